@@ -139,7 +139,19 @@ TEST_F(MediaControlTest, ArtworkFromDataOrFromAnHttpsAddressOnly) {
     const Case cases[] = {{"http://covers.example/a.jpg", false},
                           {"file:///etc/passwd", false},
                           {"not a url", false},
-                          {"HTTPS://covers.example/a.jpg", true}};   // offline here: no image either way
+                          {"https://user:secret@covers.example/a.jpg", false},
+                          {"https://@covers.example/a.jpg", false},
+                          {"https:///etc/passwd", false},
+                          {"https:covers.example/a.jpg", false},
+                          {"https://covers..example/a.jpg", false},
+                          {"https://covers.example:/a.jpg", false},
+                          {"https://covers.example:443x/a.jpg", false},
+                          {"https://[covers]/a.jpg", false},
+                          {"HTTPS://covers.example/a.jpg", true},   // offline here: no image either way
+                          {"https://Covers.Example.:8443/a.jpg?size=640#x", true},
+                          {"https://192.0.2.7/a.jpg", true},
+                          {"https://[2001:db8::7]:443/a.jpg", true},
+                          {"https://covers.example", true}};
     for (const Case& c : cases) {
         players().withPlayer("Spotify", [&](sim::SimPlayer& p) { p.setArtworkURL(c.url); });
         const auto before = desktop().downloads().requested().size();
